@@ -6,14 +6,15 @@
 
 // Profile (INI-style) file access with the semantics that song files and key maps written for
 // the original Windows program rely on:
-// - section and key names compare without regard to ASCII case; blanks around names, the '='
-//   and values are ignored, blanks inside names count;
+// - section and key names compare without regard to ASCII case; blanks (spaces and tabs) around
+//   names, the '=' and values are ignored, blanks inside names count;
 // - a section header is the text up to its ']', trimmed; the first matching section wins and
 //   the first matching key in it wins;
 // - a value in one matching pair of quotes loses them; text after a value (';' or '#') belongs
 //   to the value; a line starting with ';' is a comment;
 // - CR LF, LF and lone CR line ends are all read, with or without a final line end;
-// - bytes pass through unchanged; any file, however large or malformed, reads without a crash.
+// - bytes pass through unchanged (a UTF-8 byte order mark at the start is skipped); any file,
+//   however large or malformed, reads without a crash.
 // No handle is held: every call opens, reads or writes, and closes the file.
 
 namespace cantorel {
@@ -29,8 +30,11 @@ uint32_t GetPrivateProfileStringA(std::string_view section, std::string_view key
                                   char* buffer, uint32_t size, const std::string& file);
 
 /// Sets key in section to value, creating the file, section or key when missing, keeping every
-/// other line as it was. The file is replaced atomically. Returns false when it could not be written;
-/// the old file is then untouched.
+/// other byte as it was: a new key goes after the last non-blank line of its section, a new section
+/// at the end, both with the file's own line ends. The file is replaced atomically. Returns false
+/// when it could not be written, or when the texts would not read back as written (a line end in
+/// any of them, ']' in section, '=' in key, key starting with '[' or ';'); the old file is then
+/// untouched.
 bool WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
                                 const std::string& file);
 
