@@ -1,49 +1,69 @@
+#include "app/AppContext.h"
+#include "app/Piano.h"
 #include "app/PlayerState.h"
+#include "platform/QtDialogs.h"
+#include "platform/SquareWaveSpeaker.h"
 #include "platform/SystemMidiBackend.h"
+#include "platform/SystemServices.h"
 #include "sound/MidiPort.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
-#include <array>
-#include <cstdio>
+#include <QApplication>
+#include <QProcess>
 
 using namespace cantorel;
 
-// Until the windows exist, the program lists the MIDI outputs and plays a C major arpeggio on the
-// built-in synthesizer.
+namespace {
+
+const QString kProgramTitle = QStringLiteral("Cantorel");
+// The desktop's sound settings stand for the control panel's MIDI page.
+const QString kSoundSettings = QStringLiteral("pavucontrol");
+const QString kOpenFailureEnd = QStringLiteral(
+    ", the devices may be in use, not working, or not present. Click YES to view Control Panel, Multimedia, MIDI "
+    "settings, click NO to continue, using internal PC speaker for melody only.");
+
+} // namespace
+
+// Until the opening screen exists, the program starts straight into the Piano window, playing
+// through the built-in synthesizer, or through the speaker when the synthesizer cannot be opened.
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    QApplication application(argc, argv);
+    application.setApplicationName(kProgramTitle);
 
     PlayerState state;
-    state.velocity = 120;
     SystemMidiBackend backend;
-    MidiPort port(state, backend);
+    MidiPort midi(state, backend);
+    SquareWaveSpeaker speaker;
+    LinuxSystemServices system;
+    QtDialogs dialogs;
+    AppContext context{state, midi, speaker, system, dialogs, QCoreApplication::applicationDirPath()};
 
-    std::printf("MIDI outputs:\n  MIDI Mapper (built-in synthesizer)\n");
-    for (const std::string& name : backend.deviceNames())
-        std::printf("  %s\n", name.c_str());
-
+    state.channel = 0;
+    state.testBase = 60;
+    state.velocity = 127;
     state.deviceId = kMidiMapper;
-    port.openDevice(state.deviceId);
+    midi.openDevice(state.deviceId);
     if (state.midiResult != mmresult::kNoError) {
-        std::fprintf(stderr, "Couldn't open MIDI, Return Code %d\n", state.midiResult);
-        return 1;
+        const QString text = QStringLiteral("Couldn't open MIDI, Return Code ") + QString::number(state.midiResult)
+            + kOpenFailureEnd;
+        if (dialogs.messageBox(text, kProgramTitle, MessageButtons::YesNo) == MessageAnswer::Yes) {
+            if (!QProcess::startDetached(kSoundSettings, {}))
+                dialogs.messageBox(QStringLiteral("Couldn't start ") + kSoundSettings, kProgramTitle, MessageButtons::Ok);
+            midi.closeDevice();
+            return 0;
+        }
+        state.speakerMode = kTrue;
+        midi.allNotesOff();
+    } else {
+        midi.programChange(0, state.channel);
     }
-    port.programChange(0, state.channel);
 
-    constexpr std::array<int16_t, 4> arpeggio{60, 64, 67, 72};
-    constexpr int stepMs = 350;
-    for (size_t i = 0; i < arpeggio.size(); ++i)
-        QTimer::singleShot(static_cast<int>(i) * stepMs, [&port, note = arpeggio[i]] { port.noteOn(note); });
-    QTimer::singleShot(static_cast<int>(arpeggio.size()) * stepMs + 1200, [&] {
-        for (int16_t note : arpeggio)
-            port.noteOff(note);
-    });
-    QTimer::singleShot(static_cast<int>(arpeggio.size()) * stepMs + 2500, [&] {
-        port.closeDevice();
-        application.quit();
-    });
-    return application.exec();
+    // EXIT closes the Piano window, the last window of the program, and so ends the run.
+    Piano piano(context);
+    piano.showFullScreen();
+    const int result = application.exec();
+
+    speaker.toneOff();
+    midi.closeDevice();
+    return result;
 }

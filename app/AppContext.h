@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/PlayerState.h"
+#include "platform/Dialogs.h"
+#include "platform/SystemServices.h"
+#include "sound/MidiPort.h"
+#include "sound/ToneSpeaker.h"
+
+#include <QString>
+
+namespace cantorel {
+
+/// What the windows share, owned by main and handed to each window by reference.
+struct AppContext {
+    PlayerState& state;
+    MidiPort& midi;
+    ToneSpeaker& speaker;
+    const SystemServices& system;
+    Dialogs& dialogs;
+    /// The folder of the executable, where the installation files lie.
+    QString programFolder;
+};
+
+} // namespace cantorel
