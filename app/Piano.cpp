@@ -81,10 +81,10 @@ Piano::Piano(AppContext& context, QWidget* parent)
     connect(Stopper, &Label::clicked, this, &Piano::onStopperClick);
     connect(Exiter, &Label::clicked, this, &Piano::onExiterClick);
     connect(Key, &Label::clicked, this, &Piano::onKeyClick);
-    connect(Rythm, &QTimer::timeout, this, &Piano::onRythmTimer);
-    connect(Melody, &QTimer::timeout, this, &Piano::onMelodyTimer);
-    connect(SpkRythm, &QTimer::timeout, this, &Piano::onSpkRythmTimer);
-    connect(PCSpk, &QTimer::timeout, this, &Piano::onPCSpkTimer);
+    connect(Rythm, &PreciseTimer::timeout, this, &Piano::onRythmTimer);
+    connect(Melody, &PreciseTimer::timeout, this, &Piano::onMelodyTimer);
+    connect(SpkRythm, &PreciseTimer::timeout, this, &Piano::onSpkRythmTimer);
+    connect(PCSpk, &PreciseTimer::timeout, this, &Piano::onPCSpkTimer);
     connect(Words, &LyricsTextBox::change, this, &Piano::onWordsChange);
     connect(Words, &LyricsTextBox::gotFocus, this, &Piano::onWordsGotFocus);
     for (Label* label : controlBar())
@@ -120,10 +120,9 @@ Label* Piano::makeBorder(const QString& picture)
     return border;
 }
 
-QTimer* Piano::makeStepTimer(int interval)
+PreciseTimer* Piano::makeStepTimer(int interval)
 {
-    auto* stepTimer = new QTimer(this);
-    stepTimer->setTimerType(Qt::PreciseTimer);
+    auto* stepTimer = new PreciseTimer(this);
     stepTimer->setInterval(interval);
     return stepTimer;
 }
@@ -282,7 +281,7 @@ void Piano::mouseMoveEvent(QMouseEvent* event)
 
 // ---- What the song player sees ----
 
-QTimer* Piano::timer(StepTimer which) const
+PreciseTimer* Piano::timer(StepTimer which) const
 {
     switch (which) {
     case StepTimer::Rythm:
@@ -316,7 +315,7 @@ Label* Piano::label(TransportLabel which) const
 
 void Piano::setTimerEnabled(StepTimer which, bool enabled)
 {
-    QTimer* stepTimer = timer(which);
+    PreciseTimer* stepTimer = timer(which);
     if (!enabled)
         stepTimer->stop();
     // A timer without an interval never ticks; an enabled one keeps its running count.

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/controls/Label.h"
 #include "app/controls/LyricsTextBox.h"
+#include "app/controls/PreciseTimer.h"
 #include "app/controls/WindowActivation.h"
 #include "keyboard/OnScreenPiano.h"
 #include "player/PlayerViews.h"
@@ -10,7 +11,6 @@
 #include "settings/KeySet.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -39,10 +39,10 @@ public:
     Label* LeftBorder = nullptr;
     Label* RightBorder = nullptr;
     Label* TopBorder = nullptr;
-    QTimer* Rythm = nullptr;
-    QTimer* Melody = nullptr;
-    QTimer* SpkRythm = nullptr;
-    QTimer* PCSpk = nullptr;
+    PreciseTimer* Rythm = nullptr;
+    PreciseTimer* Melody = nullptr;
+    PreciseTimer* SpkRythm = nullptr;
+    PreciseTimer* PCSpk = nullptr;
 
     SongPlayer& player() { return player_; }
     OnScreenPiano& keyboard() { return keyboard_; }
@@ -58,7 +58,7 @@ public:
 
     void resetBarColors();
 
-    QTimer* timer(StepTimer which) const;
+    PreciseTimer* timer(StepTimer which) const;
     Label* label(TransportLabel which) const;
     void setTimerEnabled(StepTimer timer, bool enabled) override;
     bool timerEnabled(StepTimer timer) const override;
@@ -100,7 +100,7 @@ private:
     void setLyricsCaret();
     Label* makeBarLabel(const QString& caption, bool enabled);
     Label* makeBorder(const QString& picture);
-    QTimer* makeStepTimer(int interval);
+    PreciseTimer* makeStepTimer(int interval);
 
 
     AppContext& context_;

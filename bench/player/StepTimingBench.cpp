@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
     piano.onOpenerClick();
 
     std::vector<Clock::time_point> ticks;
-    QObject::connect(piano.Rythm, &QTimer::timeout, [&] {
+    QObject::connect(piano.Rythm, &PreciseTimer::timeout, [&] {
         ticks.push_back(Clock::now());
         if (static_cast<int>(ticks.size()) == kTicks)
             application.quit();

@@ -26,7 +26,7 @@ protected:
     /// they stay enabled, at an interval no test reaches.
     void holdRealTicks()
     {
-        for (QTimer* timer : {piano->Rythm, piano->Melody, piano->SpkRythm, piano->PCSpk})
+        for (PreciseTimer* timer : {piano->Rythm, piano->Melody, piano->SpkRythm, piano->PCSpk})
             if (timer->isActive())
                 timer->start(24 * 60 * 60 * 1000);
     }

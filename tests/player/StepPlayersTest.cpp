@@ -229,7 +229,7 @@ TEST_F(StepPlayersTest, FasterAndSlowerRetimeAfterAOneSecondPause)
     EXPECT_EQ(piano->Rythm->interval(), 270);
     player.slower();
     player.restartSuspendedTimer();
-    for (QTimer* timer : {piano->Rythm, piano->Melody, piano->SpkRythm, piano->PCSpk})
+    for (PreciseTimer* timer : {piano->Rythm, piano->Melody, piano->SpkRythm, piano->PCSpk})
         EXPECT_EQ(timer->interval(), 285);
 
     player.faster();

@@ -17,7 +17,7 @@ protected:
     std::string runningTimer() const
     {
         std::string running;
-        const std::pair<const char*, QTimer*> timers[] = {
+        const std::pair<const char*, PreciseTimer*> timers[] = {
             {"Rythm", piano->Rythm}, {"Melody", piano->Melody}, {"SpkRythm", piano->SpkRythm}, {"PCSpk", piano->PCSpk}};
         for (const auto& [name, timer] : timers)
             if (timer->isActive())

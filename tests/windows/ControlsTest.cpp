@@ -3,8 +3,10 @@
 #include "app/controls/ChangeScrollBar.h"
 #include "app/controls/Label.h"
 #include "app/controls/LyricsTextBox.h"
+#include "app/controls/PreciseTimer.h"
 #include "tests/windows/WindowFixture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTextCursor>
 
@@ -216,4 +218,47 @@ TEST_F(LyricsTextBoxTest, ShowsTheSelectionHighlightedWithoutFocus)
 }
 
 } // namespace
+} // namespace cantorel::test
+
+namespace cantorel::test {
+
+TEST(PreciseTimer, NeverReentersItsHandlerWhileItYields)
+{
+    PreciseTimer timer;
+    int depth = 0;
+    int deepest = 0;
+    int ticks = 0;
+    QObject::connect(&timer, &PreciseTimer::timeout, [&] {
+        ++ticks;
+        deepest = std::max(deepest, ++depth);
+        QElapsedTimer yielding;
+        yielding.start();
+        while (yielding.elapsed() < 30)
+            QCoreApplication::processEvents();
+        --depth;
+        if (ticks == 3)
+            timer.stop();
+    });
+    timer.start(5);
+    QElapsedTimer waiting;
+    waiting.start();
+    while (timer.isActive() && waiting.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(deepest, 1);
+}
+
+TEST(PreciseTimer, AnIntervalOfZeroOrBelowNeverRuns)
+{
+    PreciseTimer timer;
+    for (int interval : {0, -1, -500}) {
+        timer.start(interval);
+        EXPECT_FALSE(timer.isActive()) << interval;
+    }
+    timer.start(100);
+    EXPECT_TRUE(timer.isActive());
+    timer.setInterval(0);
+    EXPECT_FALSE(timer.isActive()) << "a running timer restarts with its new interval";
+}
+
 } // namespace cantorel::test

@@ -170,10 +170,8 @@ TEST_F(PianoWindowTest, StartsIdleWithOnlyOpenMidiAndExitEnabled)
         EXPECT_FALSE(label->isEnabled()) << label->caption().toStdString();
     EXPECT_EQ(piano->Words->text(), QStringLiteral("CANTOREL"));
     EXPECT_EQ(piano->Words->selectionLength(), 8);
-    for (QTimer* timer : {piano->Rythm, piano->Melody, piano->SpkRythm, piano->PCSpk}) {
+    for (PreciseTimer* timer : {piano->Rythm, piano->Melody, piano->SpkRythm, piano->PCSpk})
         EXPECT_FALSE(timer->isActive());
-        EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
-    }
     EXPECT_EQ(piano->Rythm->interval(), 500);
     EXPECT_EQ(piano->Melody->interval(), 500);
 }
