@@ -351,28 +351,28 @@ void SongPlayer::restartSuspendedTimer()
 
 // ---- Output switch ----
 
+void SongPlayer::moveRunningSong(StepTimer accompanimentFrom, StepTimer accompanimentTo, StepTimer melodyFrom,
+                                 StepTimer melodyTo)
+{
+    if (views_.timers.timerEnabled(accompanimentFrom)) {
+        views_.timers.setTimerEnabled(accompanimentFrom, false);
+        views_.timers.setTimerEnabled(accompanimentTo, true);
+    } else if (views_.timers.timerEnabled(melodyFrom)) {
+        views_.timers.setTimerEnabled(melodyFrom, false);
+        views_.timers.setTimerEnabled(melodyTo, true);
+    }
+}
+
 void SongPlayer::switchToSpeaker()
 {
-    if (views_.timers.timerEnabled(StepTimer::Rythm)) {
-        views_.timers.setTimerEnabled(StepTimer::Rythm, false);
-        views_.timers.setTimerEnabled(StepTimer::SpkRythm, true);
-    } else if (views_.timers.timerEnabled(StepTimer::Melody)) {
-        views_.timers.setTimerEnabled(StepTimer::Melody, false);
-        views_.timers.setTimerEnabled(StepTimer::PCSpk, true);
-    }
+    moveRunningSong(StepTimer::Rythm, StepTimer::SpkRythm, StepTimer::Melody, StepTimer::PCSpk);
     state_.speakerMode = kTrue;
     midi_.allNotesOff();
 }
 
 void SongPlayer::switchToMidi()
 {
-    if (views_.timers.timerEnabled(StepTimer::SpkRythm)) {
-        views_.timers.setTimerEnabled(StepTimer::SpkRythm, false);
-        views_.timers.setTimerEnabled(StepTimer::Rythm, true);
-    } else if (views_.timers.timerEnabled(StepTimer::PCSpk)) {
-        views_.timers.setTimerEnabled(StepTimer::PCSpk, false);
-        views_.timers.setTimerEnabled(StepTimer::Melody, true);
-    }
+    moveRunningSong(StepTimer::SpkRythm, StepTimer::Rythm, StepTimer::PCSpk, StepTimer::Melody);
     state_.speakerMode = kFalse;
     speaker_.toneOff();
 }

@@ -76,6 +76,9 @@ private:
     void playSpeakerNote(int16_t value);
     bool endStepIfLast(StepTimer timer);
     void suspendStepTimer();
+    /// Moves a running song from one output's timer to the other's timer of the same kind.
+    void moveRunningSong(StepTimer accompanimentFrom, StepTimer accompanimentTo, StepTimer melodyFrom,
+                         StepTimer melodyTo);
     void stopAllTimers();
 
     PlayerState& state_;

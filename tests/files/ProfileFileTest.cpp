@@ -1,6 +1,6 @@
 #include "files/ProfileFile.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ void PrintTo(const ReadCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class ProfileReadTest : public testing::TempFolderTest, public ::testing::WithParamInterface<ReadCase> {};
+class ProfileReadTest : public test::TempFolderTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ProfileReadTest, ReadsTextAndNumber)
 {
@@ -160,7 +160,7 @@ void PrintTo(const CutCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class ProfileCutTest : public testing::TempFolderTest, public ::testing::WithParamInterface<CutCase> {};
+class ProfileCutTest : public test::TempFolderTest, public ::testing::WithParamInterface<CutCase> {};
 
 // Writes past size would show as a changed guard byte after the buffer.
 TEST_P(ProfileCutTest, CutsToBufferSize)
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ProfileCutTest, ::testing::Values(
     CutCase{"size_zero_copies_nothing", "[S]\nA=ABC\n", 0, ""}),
     rowName<CutCase>);
 
-class ProfileHeaderSearchTest : public testing::TempFolderTest {};
+class ProfileHeaderSearchTest : public test::TempFolderTest {};
 
 // Files long enough for the header search to step 32 bytes at a time, with the header in every
 // spelling that names the section, after headers that almost match and at every offset within a
@@ -233,7 +233,7 @@ TEST(ProfileFileTest, NullBufferOrEmptyDefaultCopiesNothing)
     EXPECT_EQ(buffer[0], '\0');
 }
 
-class ProfileMissingFileTest : public testing::TempFolderTest {};
+class ProfileMissingFileTest : public test::TempFolderTest {};
 
 TEST_F(ProfileMissingFileTest, MissingFileFolderOrEmptyPathGiveDefaults)
 {

@@ -1,6 +1,6 @@
 #include "files/ProfileFile.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolderTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ void PrintTo(const WriteCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class ProfileWriteTest : public testing::TempFolderTest, public ::testing::WithParamInterface<WriteCase> {};
+class ProfileWriteTest : public test::TempFolderTest, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(ProfileWriteTest, ChangesOnlyTheWrittenEntry)
 {
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteTest, ::testing::Values(
     [](const auto& info) { return info.param.name; });
 // clang-format on
 
-class ProfileRoundTripTest : public testing::TempFolderTest {};
+class ProfileRoundTripTest : public test::TempFolderTest {};
 
 TEST_F(ProfileRoundTripTest, ReadAfterWriteSeesTheValue)
 {
@@ -114,7 +114,7 @@ struct RefusedCase {
     std::string value;
 };
 
-class ProfileRefusedWriteTest : public testing::TempFolderTest {};
+class ProfileRefusedWriteTest : public test::TempFolderTest {};
 
 // Names and values that would not read back as written, or that would add lines of their own.
 TEST_F(ProfileRefusedWriteTest, RefusesTextsThatBreakTheLines)
@@ -132,7 +132,7 @@ TEST_F(ProfileRefusedWriteTest, RefusesTextsThatBreakTheLines)
     }
 }
 
-class ProfileReplaceTest : public testing::TempFolderTest {
+class ProfileReplaceTest : public test::TempFolderTest {
 protected:
     const std::string before = "; keep me\n[S]\nk=1\n";
 

@@ -1,6 +1,6 @@
 #include "files/SongFile.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST(ExampleSongTest, Volume)
     }
 }
 
-class SongFileTest : public testing::TempFolderTest {
+class SongFileTest : public test::TempFolderTest {
 protected:
     // Every read of a song that holds none of its entries.
     static void expectDefaults(const std::string& path)

@@ -2,8 +2,7 @@
 
 #include "files/ProfileFile.h"
 #include "files/SongFile.h"
-
-#include <QTemporaryDir>
+#include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +13,6 @@
 #include <vector>
 
 namespace cantorel::testing {
-
-// A test that writes its files into a fresh folder, removed afterwards.
-class ImportFolderTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-
-    std::string pathOf(const std::string& name) const { return folder.path().toStdString() + "/" + name; }
-
-    template <typename Bytes>
-    std::string writeFile(const std::string& name, const Bytes& bytes) const
-    {
-        const std::string path = pathOf(name);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-
-    static std::string readFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    QTemporaryDir folder;
-};
 
 // The raw text of an entry as the profile reader gives it, "(missing)" when it is not there.
 inline std::string entryText(const std::string& path, const std::string& section, const std::string& key)

@@ -33,7 +33,7 @@ struct CheckRow {
     std::vector<Expected> findings;
 };
 
-class SongCheckTest : public testing::ImportFolderTest {};
+class SongCheckTest : public test::TempFolderTest {};
 
 TEST_F(SongCheckTest, FindingsOnSongsThatBreakEachRule)
 {

@@ -59,7 +59,7 @@ std::vector<PlayedNote> notesOf(const File& file)
     return notes;
 }
 
-class SongExportTest : public testing::ImportFolderTest {};
+class SongExportTest : public test::TempFolderTest {};
 
 TEST_F(SongExportTest, ExampleSongBecomesTracksOfNotesAndWords)
 {

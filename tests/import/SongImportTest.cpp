@@ -26,7 +26,7 @@ struct Entry {
     std::string value;  // "(missing)" for an entry that must not be there
 };
 
-class SongImportTest : public testing::ImportFolderTest {
+class SongImportTest : public test::TempFolderTest {
 protected:
     // Converts the bytes and writes the song, as the tool does; the song's path.
     std::string importBytes(const std::vector<uint8_t>& bytes, ImportOptions options = {})

@@ -33,7 +33,7 @@ ToolRun runTool(const QStringList& arguments)
             tool.readAllStandardError().toStdString()};
 }
 
-class SongToolTest : public testing::ImportFolderTest {
+class SongToolTest : public test::TempFolderTest {
 protected:
     QString path(const std::string& name) const { return QString::fromStdString(pathOf(name)); }
 };
