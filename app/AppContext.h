@@ -15,7 +15,7 @@ struct AppContext {
     PlayerState& state;
     MidiPort& midi;
     ToneSpeaker& speaker;
-    const SystemServices& system;
+    SystemServices& system;
     Dialogs& dialogs;
     /// The folder of the executable, where the installation files lie.
     QString programFolder;

@@ -4,7 +4,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/SquareWaveSpeaker.h"
 #include "platform/SystemMidiBackend.h"
-#include "platform/SystemServices.h"
+#include "platform/LinuxSystemServices.h"
 #include "sound/MidiPort.h"
 
 #include <QApplication>

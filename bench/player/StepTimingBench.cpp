@@ -4,7 +4,7 @@
 #include "app/Piano.h"
 #include "platform/RecordingMidiBackend.h"
 #include "platform/RecordingSpeaker.h"
-#include "platform/SystemServices.h"
+#include "tests/support/FakeSystem.h"
 #include "sound/MidiPort.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
     MidiPort midi(state, backend);
     midi.openDevice(kMidiMapper);
     RecordingSpeaker speaker;
-    LinuxSystemServices system;
+    test::FakeSystem system;
     test::ScriptedDialogs dialogs;
     AppContext context{state, midi, speaker, system, dialogs, QString()};
     Piano piano(context);

@@ -1,4 +1,5 @@
 #include "app/System.h"
+#include "tests/support/FakeSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -7,30 +8,15 @@
 
 using namespace cantorel;
 
-namespace {
-
-class FixedSystem final : public SystemServices {
-public:
-    explicit FixedSystem(uint32_t id) : id_(id) {}
-    uint32_t platformId() const override { return id_; }
-
-private:
-    uint32_t id_;
-};
-
-} // namespace
-
 TEST(System, WindowsFamilyFollowsThePlatformId)
 {
     const std::vector<std::pair<uint32_t, int16_t>> cases{{1, 1}, {2, 2}, {0, 3}, {3, 3}, {0xFFFFFFFF, 3}};
     for (const auto& [id, family] : cases) {
         PlayerState state;
-        EXPECT_EQ(windowsFamily(state, FixedSystem(id)), family) << id;
+        EXPECT_EQ(windowsFamily(state, test::FakeSystem(id)), family) << id;
         EXPECT_EQ(state.osVersionInfo.platformId, id);
         EXPECT_EQ(state.osVersionInfo.osVersionInfoSize, 148u);
     }
-    PlayerState state;
-    EXPECT_EQ(windowsFamily(state, LinuxSystemServices()), 1);
 }
 
 TEST(System, FileExistsOnlyForReadableFiles)

@@ -131,10 +131,7 @@ TEST_F(StepPlayersTest, SpeakerMelodyStopsTheToneAtEachMelodyNote)
 
 TEST_F(StepPlayersTest, SpeakerStepsDoNothingOutsideTheSpeakerFamily)
 {
-    class OtherFamily final : public SystemServices {
-    public:
-        uint32_t platformId() const override { return 2; }
-    } otherFamily;
+    FakeSystem otherFamily(2);
     AppContext other{state, midi, speaker, otherFamily, dialogs, QStringLiteral(CANTOREL_DATA_DIR)};
     Piano window(other);
     dialogs.answerOpenFile(QStringLiteral(CANTOREL_DATA_DIR "/songs/example.ppr"));

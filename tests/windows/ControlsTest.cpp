@@ -1,6 +1,7 @@
 #include "app/Piano.h"
 #include "app/Screen.h"
 #include "app/controls/ChangeScrollBar.h"
+#include "app/controls/ListBox.h"
 #include "app/controls/Label.h"
 #include "app/controls/LyricsTextBox.h"
 #include "app/controls/PreciseTimer.h"
@@ -259,6 +260,31 @@ TEST(PreciseTimer, AnIntervalOfZeroOrBelowNeverRuns)
     EXPECT_TRUE(timer.isActive());
     timer.setInterval(0);
     EXPECT_FALSE(timer.isActive()) << "a running timer restarts with its new interval";
+}
+
+} // namespace cantorel::test
+
+namespace cantorel::test {
+
+TEST(ListBox, ClickRunsOnEveryNewSelectionButNotWhenFilledOrCleared)
+{
+    QWidget window;
+    ListBox list(&window);
+    int clicks = 0;
+    QObject::connect(&list, &ListBox::click, [&] { ++clicks; });
+
+    list.fill({QStringLiteral("GrandPno"), QStringLiteral("BritePno"), QStringLiteral("Vibes")});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(list.selectedIndex(), -1);
+    list.select(2);
+    EXPECT_EQ(clicks, 1) << "a selection by the program runs Click";
+    list.select(2);
+    EXPECT_EQ(clicks, 1) << "the same entry again runs nothing";
+    list.select(0);
+    EXPECT_EQ(clicks, 2);
+    list.fill({QStringLiteral("one")});
+    list.clear();
+    EXPECT_EQ(clicks, 2);
 }
 
 } // namespace cantorel::test

@@ -4,7 +4,7 @@
 #include "app/Piano.h"
 #include "platform/RecordingMidiBackend.h"
 #include "platform/RecordingSpeaker.h"
-#include "platform/SystemServices.h"
+#include "tests/support/FakeSystem.h"
 #include "sound/MidiPort.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -43,7 +43,7 @@ protected:
     RecordingMidiBackend backend;
     MidiPort midi{state, backend};
     RecordingSpeaker speaker;
-    LinuxSystemServices system;
+    FakeSystem system;
     ScriptedDialogs dialogs;
     AppContext context{state, midi, speaker, system, dialogs, QStringLiteral(CANTOREL_DATA_DIR)};
     std::unique_ptr<Piano> piano;
