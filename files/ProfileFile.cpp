@@ -400,6 +400,22 @@ std::string editedText(std::string_view old, std::string_view section, std::stri
     return edited;
 }
 
+// Replaces the file with text at once: a temporary file in the same folder, then a rename.
+bool replaceFile(const std::string& file, const std::string& text)
+{
+    QSaveFile saveFile(QFile::decodeName(QByteArray::fromStdString(file)));
+    // Writing in place could leave half a file behind; a folder we cannot create in is a failure.
+    saveFile.setDirectWriteFallback(false);
+    if (!saveFile.open(QIODevice::WriteOnly))
+        return false;
+    const auto size = static_cast<qint64>(text.size());
+    if (saveFile.write(text.data(), size) != size) {
+        saveFile.cancelWriting();
+        return false;
+    }
+    return saveFile.commit();
+}
+
 } // namespace
 
 int32_t GetPrivateProfileIntA(std::string_view section, std::string_view key, int32_t def, const std::string& file)
@@ -430,26 +446,33 @@ uint32_t GetPrivateProfileStringA(std::string_view section, std::string_view key
 bool WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
                                 const std::string& file)
 {
-    const std::string_view sectionName = trimmed(section);
-    const std::string_view keyName = trimmed(key);
-    if (file.empty() || !writable(sectionName, keyName, value))
+    const ProfileWrite write{std::string(section), std::string(key), std::string(value)};
+    return WritePrivateProfileStrings(std::span(&write, 1), file);
+}
+
+bool WritePrivateProfileStrings(std::span<const ProfileWrite> writes, const std::string& file)
+{
+    if (file.empty())
         return false;
     FileBytes old;
     if (readFileBytes(file, old) == FileRead::Failed)
         return false;
-    const std::string edited = editedText(old.view(), sectionName, keyName, value);
-
-    QSaveFile saveFile(QFile::decodeName(QByteArray::fromStdString(file)));
-    // Writing in place could leave half a file behind; a folder we cannot create in is a failure.
-    saveFile.setDirectWriteFallback(false);
-    if (!saveFile.open(QIODevice::WriteOnly))
-        return false;
-    const auto size = static_cast<qint64>(edited.size());
-    if (saveFile.write(edited.data(), size) != size) {
-        saveFile.cancelWriting();
-        return false;
+    std::string text(old.view());
+    bool allWritten = true;
+    bool changed = false;
+    for (const ProfileWrite& write : writes) {
+        const std::string_view sectionName = trimmed(write.section);
+        const std::string_view keyName = trimmed(write.key);
+        if (!writable(sectionName, keyName, write.value)) {
+            allWritten = false;
+            continue;
+        }
+        text = editedText(text, sectionName, keyName, write.value);
+        changed = true;
     }
-    return saveFile.commit();
+    if (!changed)
+        return false;
+    return replaceFile(file, text) && allWritten;
 }
 
 } // namespace cantorel

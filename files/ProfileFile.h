@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,18 @@ uint32_t GetPrivateProfileStringA(std::string_view section, std::string_view key
 /// untouched.
 bool WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
                                 const std::string& file);
+
+/// One write of a batch: key in section set to value.
+struct ProfileWrite {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+/// Makes the writes in their order as if each were written alone, but reads the file once and
+/// replaces it once, so a sweep over a whole key map costs one replace instead of hundreds. A
+/// write that alone would be refused is skipped. Returns false when any was refused or the file
+/// could not be written; a failed replace leaves the old file as it was.
+bool WritePrivateProfileStrings(std::span<const ProfileWrite> writes, const std::string& file);
 
 } // namespace cantorel

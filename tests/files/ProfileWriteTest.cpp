@@ -213,5 +213,22 @@ TEST_F(ProfileReplaceTest, KeepsThePermissionsOfTheFile)
     EXPECT_EQ(QFile::permissions(QString::fromStdString(path)) & modeBits, permissions);
 }
 
+// A batch of writes leaves the same file as the same writes made one by one.
+TEST_F(ProfileRoundTripTest, ABatchWritesWhatTheSameWritesOneByOneWould)
+{
+    const std::string start = "; key map\r\n[A]\r\n1=48\r\n\r\n[B]\r\n2=50\r\n";
+    const std::vector<ProfileWrite> writes{
+        {"A", "1", ""}, {"A", "3", "55"}, {"C", "1", "60"}, {"", "1", ""}, {"B", "k=v", "1"}, {"b", "2", "52"},
+        {"C", "1", "61"},
+    };
+    const std::string oneByOne = writeFile("one.ini", start);
+    for (const ProfileWrite& write : writes)
+        WritePrivateProfileStringA(write.section, write.key, write.value, oneByOne);
+    const std::string batch = writeFile("batch.ini", start);
+    EXPECT_FALSE(WritePrivateProfileStrings(writes, batch)) << "the key with '=' is refused";
+    EXPECT_EQ(readFile(batch), readFile(oneByOne));
+    EXPECT_EQ(GetPrivateProfileIntA("C", "1", -1, batch), 61);
+}
+
 } // namespace
 } // namespace cantorel
