@@ -47,6 +47,8 @@ Piano::Piano(AppContext& context, QWidget* parent)
     , keyboard_(*this, OnScreenPiano::Host::Piano, context.state, context.midi, context.speaker)
     , player_(context.state, context.midi, context.speaker, context.system,
               SongPlayer::Views{*Words, keyboard_, *this, *this}, [] { QCoreApplication::processEvents(); })
+    , chords_(context.state, context.midi, context.speaker, keyMapFileOf(context), keyboard_,
+              ChordOutput::FollowSpeakerMode)
 {
     setObjectName(QStringLiteral("Piano"));
     setWindowTitle(QStringLiteral("Cantorel"));
@@ -95,6 +97,9 @@ Piano::Piano(AppContext& context, QWidget* parent)
     }
     activation_ = new WindowActivation(*this);
     connect(activation_, &WindowActivation::activated, this, &Piano::onActivate);
+    connect(&keyPreview_, &KeyPreview::keyDown, this, &Piano::onKeyDown);
+    connect(&keyPreview_, &KeyPreview::keyUp, this, &Piano::onKeyUp);
+    connect(&keyPreview_, &KeyPreview::deactivated, this, &Piano::onDeactivate);
     player_.setSongKeyReset([this] { songKeyDialog().KeyScroll->setValue(0); });
 
     keyboard_.layoutKeyboard();
@@ -271,6 +276,23 @@ void Piano::onWordsGotFocus()
 void Piano::onActivate()
 {
     context_.state.velocity = 120;
+}
+
+void Piano::onKeyDown(int keyCode)
+{
+    chords_.keyDown(keyCode);
+}
+
+void Piano::onKeyUp(int keyCode)
+{
+    chords_.keyUp(keyCode);
+}
+
+// The releases of keys held now will reach another window: release them here, or their chords
+// would sound on and their next press would be taken for a repeat.
+void Piano::onDeactivate()
+{
+    chords_.releaseHeldKeys();
 }
 
 void Piano::mouseMoveEvent(QMouseEvent* event)

@@ -5,6 +5,8 @@
 #include "app/controls/LyricsTextBox.h"
 #include "app/controls/PreciseTimer.h"
 #include "app/controls/WindowActivation.h"
+#include "keyboard/Chords.h"
+#include "keyboard/KeyPreview.h"
 #include "keyboard/OnScreenPiano.h"
 #include "player/PlayerViews.h"
 #include "player/SongPlayer.h"
@@ -46,6 +48,7 @@ public:
 
     SongPlayer& player() { return player_; }
     OnScreenPiano& keyboard() { return keyboard_; }
+    Chords& chords() { return chords_; }
     /// The seven labels of the control bar, left to right.
     std::array<Label*, 7> controlBar() const;
 
@@ -84,6 +87,9 @@ public:
     void onWordsChange();
     void onWordsGotFocus();
     void onActivate();
+    void onKeyDown(int keyCode);
+    void onKeyUp(int keyCode);
+    void onDeactivate();
 
     /// The window's Activate, for tests to move the focus through.
     WindowActivation& activation() { return *activation_; }
@@ -106,8 +112,10 @@ private:
     AppContext& context_;
     OnScreenPiano keyboard_;
     SongPlayer player_;
+    Chords chords_;
     QPointer<KeySet> keySet_;
     WindowActivation* activation_ = nullptr;
+    KeyPreview keyPreview_{*this};
 };
 
 } // namespace cantorel
