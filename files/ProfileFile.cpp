@@ -406,7 +406,9 @@ bool replaceFile(const std::string& file, const std::string& text)
     QSaveFile saveFile(QFile::decodeName(QByteArray::fromStdString(file)));
     // Writing in place could leave half a file behind; a folder we cannot create in is a failure.
     saveFile.setDirectWriteFallback(false);
-    if (!saveFile.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered write
+    // reports every byte taken, and a later partial flush would let a cut-off file be committed.
+    if (!saveFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const auto size = static_cast<qint64>(text.size());
     if (saveFile.write(text.data(), size) != size) {
@@ -470,8 +472,9 @@ bool WritePrivateProfileStrings(std::span<const ProfileWrite> writes, const std:
         text = editedText(text, sectionName, keyName, write.value);
         changed = true;
     }
+    // Nothing to write: an empty batch succeeds without touching the file.
     if (!changed)
-        return false;
+        return allWritten;
     return replaceFile(file, text) && allWritten;
 }
 

@@ -49,7 +49,8 @@ struct ProfileWrite {
 /// Makes the writes in their order as if each were written alone, but reads the file once and
 /// replaces it once, so a sweep over a whole key map costs one replace instead of hundreds. A
 /// write that alone would be refused is skipped. Returns false when any was refused or the file
-/// could not be written; a failed replace leaves the old file as it was.
+/// could not be written; a failed replace leaves the old file as it was. An empty batch writes
+/// nothing and succeeds.
 bool WritePrivateProfileStrings(std::span<const ProfileWrite> writes, const std::string& file);
 
 } // namespace cantorel
