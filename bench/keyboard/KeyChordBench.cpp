@@ -1,13 +1,10 @@
 // Time from a key press reaching the Piano window to the last note-on of its eight-note chord,
 // with the chord read slot by slot from a key map that gives every named key eight notes.
 #include "app/AppContext.h"
+#include "tests/support/TestContext.h"
 #include "app/Piano.h"
 #include "files/ProfileFile.h"
-#include "platform/RecordingSpeaker.h"
-#include "sound/MidiPort.h"
 #include "sound/Tables.h"
-#include "tests/support/FakeSystem.h"
-#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -88,15 +85,9 @@ int main(int argc, char* argv[])
     const std::string keyMapPath = folder.filePath(QStringLiteral("KeyMap.ini")).toStdString();
     const int sections = writeFullKeyMap(keyMapPath);
 
-    PlayerState state;
-    state.velocity = 120;
-    ArrivalBackend backend;
-    MidiPort midi(state, backend);
-    midi.openDevice(kMidiMapper);
-    RecordingSpeaker speaker;
-    test::FakeSystem system;
-    test::ScriptedDialogs dialogs;
-    AppContext context{state, midi, speaker, system, dialogs, folder.path()};
+    test::TestContext<ArrivalBackend> shared(folder.path());
+    AppContext& context = shared.context;
+    ArrivalBackend& backend = shared.backend;
     Piano piano(context);
     piano.winId();
 

@@ -1,12 +1,8 @@
 // Shows the key map editor with a key picked and a chord held, and saves the window as a PNG.
 // Usage: keymap_screenshot output.png (under xvfb-run for the X11 platform, or offscreen)
 #include "app/AppContext.h"
+#include "tests/support/TestContext.h"
 #include "keyboard/KeyMap.h"
-#include "platform/RecordingMidiBackend.h"
-#include "platform/RecordingSpeaker.h"
-#include "sound/MidiPort.h"
-#include "tests/support/FakeSystem.h"
-#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,15 +26,8 @@ int main(int argc, char* argv[])
     for (const char* name : {"KeyMap.ini", "default"})
         QFile::copy(QStringLiteral(CANTOREL_DATA_DIR "/") + name, folder.filePath(name));
 
-    PlayerState state;
-    state.velocity = 120;
-    RecordingMidiBackend backend;
-    MidiPort midi(state, backend);
-    midi.openDevice(kMidiMapper);
-    RecordingSpeaker speaker;
-    test::FakeSystem system;
-    test::ScriptedDialogs dialogs;
-    AppContext context{state, midi, speaker, system, dialogs, folder.path()};
+    test::TestContext<> shared(folder.path());
+    AppContext& context = shared.context;
 
     KeyMap editor(context);
     editor.showEditor();

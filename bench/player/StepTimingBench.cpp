@@ -1,12 +1,8 @@
 // How punctually the accompaniment timer ticks: 200 ticks at 100 ms of a real song step in the
 // Piano window, with the other core busy, beside a bare sleep_until loop in the same run.
 #include "app/AppContext.h"
+#include "tests/support/TestContext.h"
 #include "app/Piano.h"
-#include "platform/RecordingMidiBackend.h"
-#include "platform/RecordingSpeaker.h"
-#include "tests/support/FakeSystem.h"
-#include "sound/MidiPort.h"
-#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -75,15 +71,9 @@ int main(int argc, char* argv[])
             spin = spin + 1;
     });
 
-    PlayerState state;
-    state.velocity = 120;
-    RecordingMidiBackend backend;
-    MidiPort midi(state, backend);
-    midi.openDevice(kMidiMapper);
-    RecordingSpeaker speaker;
-    test::FakeSystem system;
-    test::ScriptedDialogs dialogs;
-    AppContext context{state, midi, speaker, system, dialogs, QString()};
+    test::TestContext<> shared;
+    AppContext& context = shared.context;
+    test::ScriptedDialogs& dialogs = shared.dialogs;
     Piano piano(context);
     QTemporaryDir folder;
     dialogs.answerOpenFile(QString::fromStdString(writeSong(folder)));
