@@ -19,6 +19,9 @@ struct AppContext {
     Dialogs& dialogs;
     /// The folder of the executable, where the installation files lie.
     QString programFolder;
+    /// Where KeyMap.ini is kept when not in the program folder (an installed copy); "" for the
+    /// program folder.
+    QString keyMapFolder = {};
 };
 
 } // namespace cantorel
