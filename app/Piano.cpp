@@ -1,10 +1,13 @@
 #include "app/Piano.h"
 
 #include "app/Screen.h"
+#include "app/System.h"
 #include "app/controls/SystemColors.h"
 #include "player/Lyrics.h"
+#include "screens/CursorSprite.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -221,6 +224,36 @@ void Piano::onStopperClick()
 void Piano::onExiterClick()
 {
     close();
+}
+
+void Piano::onQueryUnload()
+{
+    PlayerState& state = context_.state;
+    if (windowsFamily(state, context_.system) == 1)
+        context_.speaker.toneOff();
+    context_.midi.closeDevice();
+    // Before the opening screen's first cursor there is no folder, and a bare name would be
+    // looked for in whatever folder the program was started from.
+    if (state.tempDir.empty())
+        return;
+    const std::string cursorFile = state.tempDir + QFile::encodeName(kCursorFileName).toStdString();
+    if (fileExists(cursorFile) == kTrue)
+        QFile::remove(QFile::decodeName(cursorFile.c_str()));
+}
+
+void Piano::onUnload()
+{
+    // A closed window's timers end with it, so no song plays on behind the exit screen.
+    for (PreciseTimer* stepTimer : {Rythm, Melody, SpkRythm, PCSpk})
+        stepTimer->stop();
+    emit unloaded();
+}
+
+void Piano::closeEvent(QCloseEvent* event)
+{
+    onQueryUnload();
+    event->accept();
+    onUnload();
 }
 
 void Piano::onKeyClick()

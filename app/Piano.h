@@ -90,6 +90,10 @@ public:
     void onKeyDown(int keyCode);
     void onKeyUp(int keyCode);
     void onDeactivate();
+    /// Closing never stops: the speaker is silenced, the MIDI device closed and the temporary
+    /// cursor file deleted.
+    void onQueryUnload();
+    void onUnload();
 
     /// The window's Activate, for tests to move the focus through.
     WindowActivation& activation() { return *activation_; }
@@ -97,9 +101,12 @@ public:
 signals:
     /// The MIDI label was clicked: the settings are asked for.
     void settingsRequested();
+    /// The window was closed: the program is leaving.
+    void unloaded();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void layoutControlBar();

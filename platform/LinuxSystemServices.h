@@ -2,6 +2,10 @@
 
 #include "platform/SystemServices.h"
 
+#include <QLockFile>
+
+#include <memory>
+
 namespace cantorel {
 
 /// Linux: the emulated speaker is always available, so the program runs as family 1.
@@ -10,7 +14,11 @@ public:
     uint32_t platformId() const override { return 1; }
     bool startProgram(const QString& program, const QStringList& arguments) override;
     bool openDocument(const QString& path) override;
+    bool anotherInstanceRunning() override;
     void endProcess(int exitCode) override;
+
+private:
+    std::unique_ptr<QLockFile> instanceLock_;
 };
 
 } // namespace cantorel

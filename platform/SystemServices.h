@@ -21,6 +21,9 @@ public:
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
     /// Opens a document with the user's application for it (a text file in their text editor).
     virtual bool openDocument(const QString& path) = 0;
+    /// True when another instance of the program runs for this user; the first call also makes
+    /// this process the one a later start will find.
+    virtual bool anotherInstanceRunning() = 0;
     /// Ends the process at once; no further handler of any window runs.
     virtual void endProcess(int exitCode) = 0;
 };

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace cantorel {
 
@@ -95,11 +96,11 @@ const QStringList& Settings::instrumentNames()
     return names;
 }
 
-Settings::Settings(AppContext& context, Piano& piano)
+Settings::Settings(AppContext& context, std::function<Piano&()> piano)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
     , context_(context)
-    , piano_(piano)
+    , piano_(std::move(piano))
 {
     setObjectName(QStringLiteral("Settings"));
     setWindowTitle(kTitle);
@@ -117,14 +118,11 @@ Settings::Settings(AppContext& context, Piano& piano)
     move(twipsToPixels(kLeft), twipsToPixels(kTop));
     makeControls();
     makeTestKeyboard();
-    testKeyHeight_ = static_cast<int32_t>(Key[1]->twipsGeometry().height);
 
     // Key preview: a typed character anywhere in the window reaches the window first.
     installEventFilter(this);
     for (QWidget* child : client_->findChildren<QWidget*>())
         child->installEventFilter(this);
-
-    connect(&piano_, &Piano::settingsRequested, this, &Settings::showSettings);
 }
 
 MenuEntry* Settings::addEntry(QMenu& menu, const QString& caption)
@@ -188,12 +186,15 @@ void Settings::makeMenus()
     connect(Faster, &MenuEntry::click, this, &Settings::onFasterClick);
     connect(Slower, &MenuEntry::click, this, &Settings::onSlowerClick);
 
-    // The information screens come with their own windows; until then these entries do nothing.
     showhelp = menus->addMenu(QStringLiteral("Help"));
-    const std::array<QString, 4> help{QStringLiteral("Program"), QStringLiteral("Sound"),
-                                      QStringLiteral("More Songs"), QStringLiteral("Contact Info")};
-    for (size_t entry = 0; entry < help.size(); ++entry)
-        helpEntries[entry] = addEntry(*showhelp, help[entry]);
+    showhelp1 = addEntry(*showhelp, QStringLiteral("Program"));
+    showhelp2 = addEntry(*showhelp, QStringLiteral("Sound"));
+    showhelp3 = addEntry(*showhelp, QStringLiteral("More Songs"));
+    showhelp4 = addEntry(*showhelp, QStringLiteral("Contact Info"));
+    connect(showhelp1, &MenuEntry::click, this, &Settings::onShowhelp1Click);
+    connect(showhelp2, &MenuEntry::click, this, &Settings::onShowhelp2Click);
+    connect(showhelp3, &MenuEntry::click, this, &Settings::onShowhelp3Click);
+    connect(showhelp4, &MenuEntry::click, this, &Settings::onShowhelp4Click);
 }
 
 ChangeScrollBar* Settings::makeSlider(float left, int value)
@@ -321,6 +322,10 @@ void Settings::fillDevices()
 void Settings::startUp()
 {
     PlayerState& state = context_.state;
+    if (context_.system.anotherInstanceRunning()) {
+        context_.system.endProcess(0);
+        return;
+    }
     fillDevices();
     if (windowsFamily(state, context_.system) != 1)
         Internal->setVisible(false);
@@ -331,6 +336,8 @@ void Settings::startUp()
     state.testBase = kStartTestBase;
     state.velocity = static_cast<int16_t>(vol->value());
     List1->select(0);
+    emit openingRequested();
+    testKeyHeight_ = static_cast<int32_t>(Key[1]->twipsGeometry().height);
 }
 
 void Settings::showSettings()
@@ -453,7 +460,7 @@ void Settings::onVolSetClick()
 void Settings::onSetKeyClick()
 {
     Close->setFocus();
-    piano_.showSongKeyDialog();
+    piano_().showSongKeyDialog();
 }
 
 void Settings::onResetClick()
@@ -543,7 +550,7 @@ void Settings::onInternalClick()
     All->setCheckMark(false);
     Internal->setCheckMark(true);
     setSpeakerMenusShown(false);
-    piano_.player().switchToSpeaker();
+    piano_().player().switchToSpeaker();
 }
 
 void Settings::onAllClick()
@@ -556,7 +563,7 @@ void Settings::onAllClick()
     }
     All->setCheckMark(true);
     Internal->setCheckMark(false);
-    piano_.player().switchToMidi();
+    piano_().player().switchToMidi();
     setSpeakerMenusShown(true);
 }
 
@@ -574,7 +581,7 @@ void Settings::onShowmidiClick()
 
 void Settings::onShowkeyClick()
 {
-    piano_.showSongKeyDialog();
+    piano_().showSongKeyDialog();
 }
 
 void Settings::onShowaudioClick()
@@ -588,7 +595,7 @@ void Settings::onFasterClick()
 {
     Slower->setCheckMark(false);
     Faster->setCheckMark(true);
-    piano_.player().faster();
+    piano_().player().faster();
     // Enabling a running timer does not start its second again.
     if (!Change->isActive())
         Change->start();
@@ -598,7 +605,7 @@ void Settings::onSlowerClick()
 {
     Faster->setCheckMark(false);
     Slower->setCheckMark(true);
-    piano_.player().slower();
+    piano_().player().slower();
     if (!Change->isActive())
         Change->start();
 }
@@ -606,7 +613,29 @@ void Settings::onSlowerClick()
 void Settings::onChangeTimer()
 {
     Change->stop();
-    piano_.player().restartSuspendedTimer();
+    piano_().player().restartSuspendedTimer();
+}
+
+// ---- Help ----
+
+void Settings::onShowhelp1Click()
+{
+    emit infoScreenRequested(InfoScreen::Help);
+}
+
+void Settings::onShowhelp2Click()
+{
+    emit infoScreenRequested(InfoScreen::Trouble);
+}
+
+void Settings::onShowhelp3Click()
+{
+    emit infoScreenRequested(InfoScreen::MoreSongs);
+}
+
+void Settings::onShowhelp4Click()
+{
+    emit infoScreenRequested(InfoScreen::OrderForm);
 }
 
 } // namespace cantorel

@@ -5,6 +5,7 @@
 #include "app/controls/Label.h"
 #include "app/controls/ListBox.h"
 #include "app/controls/MenuEntry.h"
+#include "screens/InfoScreens.h"
 #include "settings/DeviceSelection.h"
 
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 
 namespace cantorel {
@@ -21,9 +23,9 @@ namespace cantorel {
 class Piano;
 
 /// The sound control panel: the output device, the instrument, the velocity and four controllers,
-/// a one-octave test keyboard, the MIDI resets, the tempo and the speaker. Made hidden at start-up
-/// and only ever hidden again when closed. Its handlers hand off to the MIDI port, the song
-/// player of the Piano window and the device selection.
+/// a one-octave test keyboard, the MIDI resets, the tempo and the speaker. Made hidden at start-up,
+/// the first window of the program, and only ever hidden again when closed. Its handlers hand off
+/// to the MIDI port, the song player of the Piano window and the device selection.
 class Settings final : public QWidget {
     Q_OBJECT
 public:
@@ -32,11 +34,13 @@ public:
     static constexpr int kTestKeys = 12;
     static constexpr int kResetKinds = 3;
 
-    Settings(AppContext& context, Piano& piano);
+    /// piano gives the main window, which is made by its first use.
+    Settings(AppContext& context, std::function<Piano&()> piano);
 
-    /// The start-up the window runs when it is made: the device list, the built-in synthesizer
-    /// (or the failure dialog), channel 1, the test keyboard from note 60, the velocity of the
-    /// vol slider and the grand piano.
+    /// The program's start-up, run when the window is made: a second instance ends here; then
+    /// the device list, the built-in synthesizer (or the failure dialog), channel 1, the test
+    /// keyboard from note 60, the velocity of the vol slider, the grand piano, and the opening
+    /// screen.
     void startUp();
     /// Shows the window beside the others and gives the focus to Close.
     void showSettings();
@@ -82,7 +86,10 @@ public:
     MenuEntry* Faster = nullptr;
     MenuEntry* Slower = nullptr;
     QMenu* showhelp = nullptr;
-    std::array<MenuEntry*, 4> helpEntries{};
+    MenuEntry* showhelp1 = nullptr;
+    MenuEntry* showhelp2 = nullptr;
+    MenuEntry* showhelp3 = nullptr;
+    MenuEntry* showhelp4 = nullptr;
 
     /// The 128 instrument names, entry i for General MIDI program i.
     static const QStringList& instrumentNames();
@@ -119,10 +126,18 @@ public:
     void onShowaudioClick();
     void onFasterClick();
     void onSlowerClick();
+    void onShowhelp1Click();
+    void onShowhelp2Click();
+    void onShowhelp3Click();
+    void onShowhelp4Click();
 
 signals:
     /// "Keyboard Map" or "Key Map" was chosen: the key map window is asked for.
     void keyMapRequested();
+    /// An entry of the Help menu asks for an information screen.
+    void infoScreenRequested(InfoScreen which);
+    /// The start-up has come to showing the opening screen.
+    void openingRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -140,7 +155,7 @@ private:
     void finishDeviceSelection();
 
     AppContext& context_;
-    Piano& piano_;
+    std::function<Piano&()> piano_;
     QWidget* client_ = nullptr;
     Flag midiFailed_ = kFalse;
     int32_t testKeyHeight_ = 0;

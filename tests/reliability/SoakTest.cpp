@@ -70,7 +70,7 @@ class PlaybackSoakTest : public KeyboardTest {
 protected:
     void SetUp() override
     {
-        settings = std::make_unique<Settings>(context, piano());
+        settings = std::make_unique<Settings>(context, [this]() -> Piano& { return piano(); });
         settings->startUp();
         backend.clear();
     }

@@ -37,7 +37,7 @@ TEST(SettingsDevices, AtMostTenPortsAreListed)
     ScriptedDialogs dialogs;
     AppContext context{state, midi, speaker, system, dialogs, QStringLiteral(CANTOREL_DATA_DIR)};
     Piano piano(context);
-    Settings settings(context, piano);
+    Settings settings(context, [&]() -> Piano& { return piano; });
     settings.fillDevices();
     EXPECT_EQ(settings.device[10]->text(), QStringLiteral("Port 9"));
     EXPECT_TRUE(settings.device[10]->isVisible());
@@ -88,7 +88,7 @@ protected:
     void SetUp() override
     {
         piano = std::make_unique<Piano>(context);
-        settings = std::make_unique<Settings>(context, *piano);
+        settings = std::make_unique<Settings>(context, [this]() -> Piano& { return *piano; });
         backend.setOpenResult(kMidiMapper, mmresult::kAllocated);
         dialogs.answerMessage(answer_);
         settings->startUp();

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         piano = std::make_unique<Piano>(context);
-        settings = std::make_unique<Settings>(context, *piano);
+        settings = std::make_unique<Settings>(context, [this]() -> Piano& { return *piano; });
         settings->startUp();
         backend.clear();
         dialogs.clear();

@@ -319,13 +319,16 @@ TEST_F(SettingsTest, TheHiddenChannelsMenuMovesTheChannelAndResendsTheInstrument
     EXPECT_EQ(backend.shortWords(), (std::vector<uint32_t>{word(0xC3, 11), word(0xB3, 91, 0)}));
 }
 
-TEST_F(SettingsTest, TheHelpEntriesDoNothingYet)
+TEST_F(SettingsTest, TheHelpEntriesAskForTheirInformationScreens)
 {
-    for (MenuEntry* entry : settings->helpEntries)
+    std::vector<InfoScreen> asked;
+    QObject::connect(settings.get(), &Settings::infoScreenRequested, [&](InfoScreen which) { asked.push_back(which); });
+    for (MenuEntry* entry : {settings->showhelp1, settings->showhelp2, settings->showhelp3, settings->showhelp4})
         entry->trigger();
+    EXPECT_EQ(asked, (std::vector<InfoScreen>{InfoScreen::Help, InfoScreen::Trouble, InfoScreen::MoreSongs,
+                                               InfoScreen::OrderForm}));
     EXPECT_TRUE(backend.messages().empty());
     EXPECT_TRUE(dialogs.requests().empty());
-    EXPECT_TRUE(system.starts.empty());
 }
 
 TEST_F(SettingsTest, TheWindowAndItsMenusAreAsDesigned)

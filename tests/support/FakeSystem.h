@@ -32,7 +32,11 @@ public:
         documents.push_back(path);
         return programsStart_;
     }
+    bool anotherInstanceRunning() override { return otherInstance; }
     void endProcess(int exitCode) override { exitCodes.push_back(exitCode); }
+
+    /// What anotherInstanceRunning answers.
+    bool otherInstance = false;
 
     std::vector<Start> starts;
     std::vector<QString> documents;
