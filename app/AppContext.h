@@ -17,7 +17,8 @@ struct AppContext {
     ToneSpeaker& speaker;
     SystemServices& system;
     Dialogs& dialogs;
-    /// The folder of the executable, where the installation files lie.
+    /// Where the installation files lie: the executable's folder in a build, the installed data
+    /// folder in an installed copy.
     QString programFolder;
     /// Where KeyMap.ini is kept when not in the program folder (an installed copy); "" for the
     /// program folder.

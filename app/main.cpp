@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 #include "app/AppWindows.h"
+#include "app/InstallLayout.h"
 #include "app/PlayerState.h"
 #include "platform/LinuxSystemServices.h"
 #include "platform/QtCursorSprites.h"
@@ -27,7 +28,8 @@ int main(int argc, char* argv[])
     SquareWaveSpeaker speaker;
     LinuxSystemServices system;
     QtDialogs dialogs;
-    AppContext context{state, midi, speaker, system, dialogs, QCoreApplication::applicationDirPath()};
+    const InstallLayout layout = installLayoutOf(QCoreApplication::applicationDirPath());
+    AppContext context{state, midi, speaker, system, dialogs, layout.programFolder, layout.keyMapFolder};
     QtCursorSprites sprites(privateRuntimeFolder());
 
     AppWindows windows(context, sprites);

@@ -80,7 +80,10 @@ void KeyMapFile::restoreKeySlots(std::span<const std::string> keyNames) const
 
 KeyMapFile keyMapFileOf(const AppContext& context)
 {
-    return KeyMapFile(localPath(context.programFolder + QStringLiteral("/KeyMap.ini")),
+    // An installed copy keeps the map the user edits apart from the read-only installation; the
+    // default map always stays with the installation.
+    const QString& keyMapFolder = context.keyMapFolder.isEmpty() ? context.programFolder : context.keyMapFolder;
+    return KeyMapFile(localPath(keyMapFolder + QStringLiteral("/KeyMap.ini")),
                       localPath(context.programFolder + QStringLiteral("/default")));
 }
 

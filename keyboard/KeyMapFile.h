@@ -42,7 +42,8 @@ private:
     std::string defaultPath_;
 };
 
-/// The key map files of the program: "KeyMap.ini" and "default" in the program's folder.
+/// The key map files of the program: "KeyMap.ini" in the key map folder (the program's folder
+/// unless the context names another) and "default" in the program's folder.
 KeyMapFile keyMapFileOf(const AppContext& context);
 
 /// The key codes that Clear All Keys and Restore Default visit, in their order: all 86 codes with a

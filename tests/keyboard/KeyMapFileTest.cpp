@@ -1,12 +1,10 @@
-#include "app/AppContext.h"
 #include "files/ProfileFile.h"
 #include "keyboard/KeyMapFile.h"
-#include "platform/RecordingMidiBackend.h"
-#include "platform/RecordingSpeaker.h"
 #include "sound/Tables.h"
-#include "tests/support/FakeSystem.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolderTest.h"
+#include "tests/support/TestContext.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -74,18 +72,42 @@ TEST_F(KeyMapFileTest, ValuesAreReadAsTheyStand)
     EXPECT_EQ(file.readSlot("Z", 4), 0);
 }
 
-TEST_F(KeyMapFileTest, TheProgramsMapsLieInItsFolder)
+// The map the keys play lies in the key map folder when there is one (an installed copy keeps it
+// in the user's data folder); the default map always lies with the program.
+TEST_F(KeyMapFileTest, TheProgramsMapsLieInTheKeyMapAndProgramFolders)
 {
-    PlayerState state;
-    RecordingMidiBackend backend;
-    MidiPort midi(state, backend);
-    RecordingSpeaker speaker;
-    FakeSystem system;
-    ScriptedDialogs dialogs;
-    AppContext context{state, midi, speaker, system, dialogs, folder.path()};
-    const KeyMapFile program = keyMapFileOf(context);
-    EXPECT_EQ(program.keyMapPath(), pathOf("KeyMap.ini"));
-    EXPECT_EQ(program.defaultPath(), pathOf("default"));
+    struct Case {
+        const char* name;
+        QString keyMapFolder;
+        std::string expectedKeyMap;
+    };
+    const std::vector<Case> cases{
+        {"in the program folder", QString(), pathOf("KeyMap.ini")},
+        {"in the user's folder", folder.filePath(QStringLiteral("user")), pathOf("user/KeyMap.ini")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestContext<> test(folder.path());
+        test.context.keyMapFolder = c.keyMapFolder;
+        const KeyMapFile program = keyMapFileOf(test.context);
+        EXPECT_EQ(program.keyMapPath(), c.expectedKeyMap);
+        EXPECT_EQ(program.defaultPath(), pathOf("default"));
+    }
+}
+
+TEST_F(KeyMapFileTest, RestoreInTheUsersMapCopiesFromTheInstalledDefault)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("user")));
+    writeFile("default", "[W]\r\n1=41\r\n");
+    writeFile("KeyMap.ini", "[W]\r\n1=29\r\n");
+    writeFile("user/KeyMap.ini", "[W]\r\n1=30\r\n");
+    TestContext<> test(folder.path());
+    test.context.keyMapFolder = folder.filePath(QStringLiteral("user"));
+    const KeyMapFile program = keyMapFileOf(test.context);
+    EXPECT_EQ(program.readSlot("W", 1), 30);
+    program.restoreKeySlots("W");
+    EXPECT_EQ(program.readSlot("W", 1), 41);
+    EXPECT_EQ(readFile(pathOf("KeyMap.ini")), std::optional<std::string>("[W]\r\n1=29\r\n")) << "the installed map is left alone";
 }
 
 TEST(SweepKeyCodes, VisitsEveryNamedCodeAndTenNamelessOnesInItsOrder)
