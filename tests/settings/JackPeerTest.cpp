@@ -125,7 +125,7 @@ TEST(JackPeer, TheDumpReceivesTheProgramChangeAndTheNoteAsSent)
     ScriptedDialogs dialogs;
     AppContext context{state, midi, speaker, system, dialogs, QStringLiteral(CANTOREL_DATA_DIR)};
     Piano piano(context);
-    Settings settings(context, piano);
+    Settings settings(context, [&]() -> Piano& { return piano; });
 
     // The server answers once it has set up its dummy driver.
     const bool answered = waitFor([&] { return !peer.serverRunning() || audio_system::jackServerRunning(); });

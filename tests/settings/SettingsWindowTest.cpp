@@ -36,7 +36,7 @@ TEST_F(SettingsTest, StartUpSendsOnlyProgramZeroAfterTheOpen)
     MidiPort freshMidi{fresh, freshBackend};
     AppContext freshContext{fresh, freshMidi, speaker, system, dialogs, QStringLiteral(CANTOREL_DATA_DIR)};
     Piano freshPiano(freshContext);
-    Settings window(freshContext, freshPiano);
+    Settings window(freshContext, [&]() -> Piano& { return freshPiano; });
     window.startUp();
 
     std::vector<RecordingMidiBackend::Kind> kinds;
@@ -220,14 +220,6 @@ INSTANTIATE_TEST_SUITE_P(Answers, TestRangeTest,
                                            RangeCase{"Huge", "1e300", 60},
                                            RangeCase{"NotANumber", "nan", 60}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(SettingsTest, TheMidiLabelShowsTheWindowWithTheFocusOnClose)
-{
-    piano->show();
-    click(*piano->Key);
-    EXPECT_TRUE(settings->isVisible());
-    EXPECT_EQ(settings->focusWidget(), settings->Close);
-}
 
 TEST_F(SettingsTest, CloseTheCloseBoxAndATypedCharacterOnlyHideTheWindow)
 {

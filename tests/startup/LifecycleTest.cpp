@@ -3,6 +3,7 @@
 #include "screens/Ad.h"
 #include "screens/CursorSprite.h"
 #include "settings/Settings.h"
+#include "tests/windows/WindowFixture.h"
 
 #include <QEvent>
 
@@ -62,6 +63,15 @@ TEST_F(StartupTest, OnTheSpeakerFamilyTheMainWindowIsMadeHiddenDuringStartUp)
     start();
     ASSERT_NE(windows.existingPiano(), nullptr);
     EXPECT_FALSE(windows.existingPiano()->isVisible());
+}
+
+TEST_F(StartupTest, TheMidiLabelShowsTheSettingsWindowWithTheFocusOnClose)
+{
+    start();
+    opening().onStartClick();
+    click(*windows.piano().Key);
+    EXPECT_TRUE(windows.settings().isVisible());
+    EXPECT_EQ(windows.settings().focusWidget(), windows.settings().Close);
 }
 
 class OtherFamilyStartupTest : public StartupTest {
