@@ -13,6 +13,12 @@ enum class InfoScreen { Help, MoreSongs, OrderForm, Trouble };
 /// showing one that is open brings it to the front.
 class InfoScreens {
 public:
+    InfoScreens() = default;
+    /// Screens still open go with their owner.
+    ~InfoScreens();
+    InfoScreens(const InfoScreens&) = delete;
+    InfoScreens& operator=(const InfoScreens&) = delete;
+
     /// Shows the screen, modeless, making it first when it is not open.
     void show(InfoScreen which);
     /// The open screen, or null.
