@@ -3,6 +3,7 @@
 #include "screens/OrderForm.h"
 #include "screens/Trouble.h"
 #include "tests/screens/ScreensFixture.h"
+#include "tests/support/TwipsExpect.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -44,15 +45,6 @@ const Row* rowForThisScreen(const Row (&rows)[N])
             return &row;
     }
     return nullptr;
-}
-
-void expectTwips(const TwipsRect& actual, const TwipsRect& expected, const char* what)
-{
-    SCOPED_TRACE(what);
-    EXPECT_NEAR(actual.left, expected.left, 0.01f);
-    EXPECT_NEAR(actual.top, expected.top, 0.01f);
-    EXPECT_NEAR(actual.width, expected.width, 0.01f);
-    EXPECT_NEAR(actual.height, expected.height, 0.01f);
 }
 
 using ScreensLayout = ScreensTest;

@@ -1,4 +1,5 @@
 #include "app/Piano.h"
+#include "tests/support/TwipsExpect.h"
 #include "tests/windows/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +49,6 @@ const LayoutRow* layoutForThisScreen()
             return &row;
     }
     return nullptr;
-}
-
-void expectTwips(const TwipsRect& actual, const TwipsRect& expected, const char* what)
-{
-    SCOPED_TRACE(what);
-    EXPECT_NEAR(actual.left, expected.left, 0.01f);
-    EXPECT_NEAR(actual.top, expected.top, 0.01f);
-    EXPECT_NEAR(actual.width, expected.width, 0.01f);
-    EXPECT_NEAR(actual.height, expected.height, 0.01f);
 }
 
 using ScreenLayout = PianoWindowTest;
