@@ -1,11 +1,15 @@
 #include "platform/FluidSynthBackend.h"
 
+#include "platform/SoundFontGate.h"
+
 #include <fluidsynth.h>
 
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace cantorel {
@@ -29,6 +33,42 @@ bool looksLikeSoundFont(const std::string& path)
     return std::memcmp(header.data(), "RIFF", 4) == 0 && std::memcmp(header.data() + 8, "sfbk", 4) == 0;
 }
 
+// One channel message, or the system reset, to the synthesizer.
+void playShortMessage(fluid_synth_t* synth, int status, int data1, int data2)
+{
+    const int channel = status & 0x0F;
+    switch (status & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(synth, channel, data1);
+        break;
+    case 0x90:
+        if (data2 == 0)
+            fluid_synth_noteoff(synth, channel, data1);
+        else
+            fluid_synth_noteon(synth, channel, data1, data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth, channel, data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
+        break;
+    default:
+        if (status == 0xFF)
+            fluid_synth_system_reset(synth);
+        break;
+    }
+}
+
 } // namespace
 
 /// The FluidSynth objects of one open; destroyed in the reverse order of their creation.
@@ -42,13 +82,25 @@ struct FluidSynthBackend::Engine {
     double sampleRate = 0.0;
     int64_t renderedFrames = 0;
     double requestedMs = 0.0;
+    // Playing through an audio output, the SoundFont loads on this thread while the program goes
+    // on; the messages sent meanwhile wait at the gate and reach the synthesizer once it is loaded.
+    std::thread soundFontLoader;
+    SoundFontGate gate;
 
     Engine() = default;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// Hands call the synthesizer now, or once its SoundFont has loaded.
+    void deliver(std::function<void(fluid_synth_t*)> call)
+    {
+        gate.run([this, call = std::move(call)] { call(synth); });
+    }
+
     ~Engine()
     {
+        if (soundFontLoader.joinable())
+            soundFontLoader.join();
         // The driver goes first so that its thread stops before the synthesizer goes.
         if (driver)
             delete_fluid_audio_driver(driver);
@@ -100,10 +152,12 @@ MmResult FluidSynthBackend::open(int32_t deviceId, uint32_t& handle)
     engine->synth = new_fluid_synth(settings);
     if (!engine->synth)
         return mmresult::kNoMemory;
-    if (fluid_synth_sfload(engine->synth, options_.soundFontPath.c_str(), 1) == FLUID_FAILED)
-        return mmresult::kNoDevice;
 
     if (!options_.wavFile.empty()) {
+        // Rendering to a file keeps to the program's own time, so the SoundFont is loaded first.
+        if (fluid_synth_sfload(engine->synth, options_.soundFontPath.c_str(), 1) == FLUID_FAILED)
+            return mmresult::kNoDevice;
+        engine->gate.open();
         fluid_settings_setstr(settings, "audio.file.name", options_.wavFile.c_str());
         fluid_settings_setstr(settings, "audio.file.type", "wav");
         fluid_settings_setstr(settings, "audio.file.format", "s16");
@@ -121,6 +175,19 @@ MmResult FluidSynthBackend::open(int32_t deviceId, uint32_t& handle)
         }
         if (!engine->driver)
             return mmresult::kNoDriver;
+        // Loading a large SoundFont's headers takes a good part of the program's start; the
+        // synthesizer plays silence until it is done, and the gate keeps the first messages.
+        try {
+            engine->soundFontLoader = std::thread([synth = engine->synth, path = options_.soundFontPath,
+                                                   gate = &engine->gate] {
+                fluid_synth_sfload(synth, path.c_str(), 1);
+                gate->open();
+            });
+        } catch (const std::system_error&) {
+            if (fluid_synth_sfload(engine->synth, options_.soundFontPath.c_str(), 1) == FLUID_FAILED)
+                return mmresult::kNoDevice;
+            engine->gate.open();
+        }
     }
     fluid_settings_getint(settings, "audio.period-size", &engine->periodSize);
     fluid_settings_getnum(settings, "synth.sample-rate", &engine->sampleRate);
@@ -159,42 +226,12 @@ MmResult FluidSynthBackend::shortMessage(uint32_t handle, uint32_t message)
     if (status < 0x80 || data1 > 0x7F || data2 > 0x7F)
         return mmresult::kInvalidParameter;
 
-    fluid_synth_t* synth = engine_->synth;
-    const int channel = status & 0x0F;
     // The synthesizer's own results are not passed on: a note-off for a silent key "fails" there,
     // while a MIDI device takes it without complaint.
-    switch (status & 0xF0) {
-    case 0x80:
-        fluid_synth_noteoff(synth, channel, data1);
-        break;
-    case 0x90:
-        if (data2 == 0)
-            fluid_synth_noteoff(synth, channel, data1);
-        else
-            fluid_synth_noteon(synth, channel, data1, data2);
-        break;
-    case 0xA0:
-        fluid_synth_key_pressure(synth, channel, data1, data2);
-        break;
-    case 0xB0:
-        fluid_synth_cc(synth, channel, data1, data2);
-        break;
-    case 0xC0:
-        fluid_synth_program_change(synth, channel, data1);
-        break;
-    case 0xD0:
-        fluid_synth_channel_pressure(synth, channel, data1);
-        break;
-    case 0xE0:
-        fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
-        break;
-    default:
-        if (status == 0xFF)
-            fluid_synth_system_reset(synth);
-        break;
-    }
+    engine_->deliver([status, data1, data2](fluid_synth_t* synth) { playShortMessage(synth, status, data1, data2); });
     return mmresult::kNoError;
 }
+
 
 MmResult FluidSynthBackend::longMessage(uint32_t handle, std::span<const uint8_t> bytes)
 {
@@ -202,11 +239,12 @@ MmResult FluidSynthBackend::longMessage(uint32_t handle, std::span<const uint8_t
         return result;
     if (bytes.size() < 2 || bytes.front() != 0xF0 || bytes.back() != 0xF7)
         return mmresult::kInvalidParameter;
-    const std::span<const uint8_t> body = bytes.subspan(1, bytes.size() - 2);
-    if (fluid_synth_sysex(engine_->synth, reinterpret_cast<const char*>(body.data()),
-                          static_cast<int>(body.size()), nullptr, nullptr, nullptr, 0)
-        != FLUID_OK)
-        return mmresult::kInvalidParameter;
+    // The synthesizer takes every framed message; the bytes are copied, so the caller is done
+    // with its buffer when this returns, also while the SoundFont is still loading.
+    std::vector<char> body(bytes.begin() + 1, bytes.end() - 1);
+    engine_->deliver([body = std::move(body)](fluid_synth_t* synth) {
+        fluid_synth_sysex(synth, body.data(), static_cast<int>(body.size()), nullptr, nullptr, nullptr, 0);
+    });
     return mmresult::kNoError;
 }
 
@@ -214,9 +252,11 @@ MmResult FluidSynthBackend::reset(uint32_t handle)
 {
     if (MmResult result = check(handle); result != mmresult::kNoError)
         return result;
-    for (int channel = 0; channel < kChannelCount; ++channel)
-        fluid_synth_cc(engine_->synth, channel, kSustainPedal, 0);
-    fluid_synth_all_sounds_off(engine_->synth, -1);
+    engine_->deliver([](fluid_synth_t* synth) {
+        for (int channel = 0; channel < kChannelCount; ++channel)
+            fluid_synth_cc(synth, channel, kSustainPedal, 0);
+        fluid_synth_all_sounds_off(synth, -1);
+    });
     return mmresult::kNoError;
 }
 

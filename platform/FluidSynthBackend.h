@@ -24,8 +24,10 @@ struct FluidSynthOptions {
 };
 
 /// The built-in General MIDI synthesizer, device -1 (the MIDI Mapper), playing through the default
-/// audio output. One open at a time. Samples are loaded when a program first needs them, so that
-/// opening stays fast with a large SoundFont.
+/// audio output. One open at a time. Samples are loaded when a program first needs them, and,
+/// through an audio output, the SoundFont itself loads on a thread of its own after the open has
+/// returned: the messages sent meanwhile are kept and played, in order, once it has loaded. So
+/// the program's start does not wait for a large SoundFont.
 class FluidSynthBackend final : public MidiBackend {
 public:
     explicit FluidSynthBackend(FluidSynthOptions options = {});
@@ -35,12 +37,14 @@ public:
 
     /// Always empty: the synthesizer is device -1, not a port.
     std::vector<std::string> deviceNames() override;
-    /// kNoDevice when the SoundFont cannot be loaded, kNoDriver when no audio output opens (or the
-    /// WAV file cannot be written), kAllocated while already open, kBadDeviceId for any id but -1.
+    /// kNoDevice when the SoundFont file is missing or is not a SoundFont (in WAV mode also when it
+    /// fails to load), kNoDriver when no audio output opens (or the WAV file cannot be written),
+    /// kAllocated while already open, kBadDeviceId for any id but -1.
     MmResult open(int32_t deviceId, uint32_t& handle) override;
     MmResult close(uint32_t handle) override;
     MmResult shortMessage(uint32_t handle, uint32_t message) override;
-    /// Passes the SysEx to the synthesizer, so General MIDI, GS and XG resets reset it.
+    /// Passes the SysEx (framed by F0 ... F7) to the synthesizer, so General MIDI, GS and XG
+    /// resets reset it.
     MmResult longMessage(uint32_t handle, std::span<const uint8_t> bytes) override;
     /// Releases the sustain pedal and cuts every sounding voice on all channels.
     MmResult reset(uint32_t handle) override;
