@@ -124,6 +124,55 @@ private:
     std::string display_;
 };
 
+// A JACK server with the dummy driver: an audio output that keeps real time without sound
+// hardware, as a desktop's sound server does. (ALSA's null device takes samples as fast as they
+// come, so a synthesizer playing into it keeps a core busy and slows the start it should not.)
+class DummyJackServer {
+public:
+    static constexpr const char* kName = "cantorel-bench";
+
+    bool start()
+    {
+        pid_ = fork();
+        if (pid_ < 0)
+            return false;
+        if (pid_ == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) {
+                dup2(quiet, STDOUT_FILENO);
+                dup2(quiet, STDERR_FILENO);
+            }
+            setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+            execlp("jackd", "jackd", "-n", kName, "--no-realtime", "-d", "dummy", "-r", "44100", "-p", "256",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The server answers once its driver runs; jack_lsp connects and lists its ports then.
+        const std::string probe = std::string("jack_lsp -s ") + kName + " >/dev/null 2>&1";
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (std::system(probe.c_str()) == 0)
+                return true;
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    ~DummyJackServer()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
 // A window may go before we ask about it; Xlib's default handler would end this process.
 int ignoreXError(Display*, XErrorEvent*)
 {
@@ -325,10 +374,11 @@ private:
 };
 
 // The environment the program starts with: ours, less what each run sets for itself.
-std::vector<std::string> childEnvironment(const std::string& display, const std::string& home, const std::string& data)
+std::vector<std::string> childEnvironment(const std::string& display, const std::string& home, const std::string& data,
+                                          bool jack)
 {
     const std::vector<std::string> replaced{"DISPLAY=", "HOME=", "XDG_RUNTIME_DIR=", "XDG_DATA_HOME=",
-                                            "QT_QPA_PLATFORM="};
+                                            "QT_QPA_PLATFORM=", "JACK_DEFAULT_SERVER="};
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
@@ -340,6 +390,8 @@ std::vector<std::string> childEnvironment(const std::string& display, const std:
     environment.push_back("DISPLAY=" + display);
     environment.push_back("HOME=" + home);
     environment.push_back("XDG_DATA_HOME=" + data);
+    if (jack)
+        environment.push_back(std::string("JACK_DEFAULT_SERVER=") + DummyJackServer::kName);
     return environment;
 }
 
@@ -381,10 +433,13 @@ void printSummary(const char* what, const std::vector<double>& values, size_t ru
 
 } // namespace
 
+// bench_startup [--jack] [runs] [program]
 int main(int argc, char* argv[])
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
-    const std::string program = argc > 2 ? argv[2] : CANTOREL_PROGRAM;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool jackWanted = std::erase(arguments, std::string("--jack")) > 0;
+    const int runs = !arguments.empty() ? std::max(1, std::atoi(arguments[0].c_str())) : kDefaultRuns;
+    const std::string program = arguments.size() > 1 ? arguments[1] : CANTOREL_PROGRAM;
     if (access(program.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "no program at %s: build the cantorel target first\n", program.c_str());
         return 1;
@@ -408,28 +463,37 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // ALSA's default device becomes the null device, so the built-in synthesizer opens its audio
-    // output without sound hardware and no failure dialog stands in for the opening screen.
+    // The built-in synthesizer needs an audio output, or a failure dialog stands in for the opening
+    // screen: ALSA's null device, the cheapest to open, or with --jack a dummy JACK server, which
+    // costs the connection to a sound server as a desktop's does.
     TempFolder home("cantorel-bench-home");
     TempFolder data("cantorel-bench-data");
     if (!home.made() || !data.made()) {
         std::fprintf(stderr, "cannot make temporary folders\n");
         return 1;
     }
-    std::ofstream(home.path() + "/.asoundrc") << "pcm.!default { type null }\n";
+    DummyJackServer jack;
+    const bool withJack = jackWanted && jack.start();
+    if (jackWanted && !withJack)
+        std::fprintf(stderr, "jackd did not start: ALSA's null device is used instead\n");
+    if (!withJack)
+        std::ofstream(home.path() + "/.asoundrc") << "pcm.!default { type null }\n";
+    const char* audio = withJack ? "a JACK server with the dummy driver (44.1 kHz, 256 frames)"
+                                 : "ALSA's null device (which takes samples as fast as they come, so the\n"
+                                   "  synthesizer's audio thread keeps a core busy)";
 
-    StartupWatcher watcher(connection.get(), program, childEnvironment(display, home.path(), data.path()));
+    StartupWatcher watcher(connection.get(), program, childEnvironment(display, home.path(), data.path(), withJack));
     std::printf("start-up of %s to its full-screen opening screen (goal: %s)\n", program.c_str(), kGoal);
     std::printf("taken from outside by an X client on display %s (%dx%d, %s): the clock starts just before fork();\n"
                 "  map   = the MapNotify of a full-screen top-level window (SubstructureNotify on the root window),\n"
                 "  paint = the first time the screen's middle row differs from before the start in a quarter of its\n"
                 "          pixels with more than one colour (XGetImage every %lld ms after the map);\n"
-                "each run has HOME with an .asoundrc whose default device is ALSA's null device, a new 0700\n"
+                "the synthesizer plays into %s; each run has a temporary HOME, a new 0700\n"
                 "XDG_RUNTIME_DIR and a temporary XDG_DATA_HOME; the program then gets SIGTERM (SIGKILL after %lld s).\n"
                 "Run 1 is the first start in this session (libraries and the SoundFont may already be cached).\n\n",
                 display.c_str(), watcher.width(), watcher.height(),
                 ownScreen ? "an Xvfb started by this benchmark" : "from DISPLAY",
-                static_cast<long long>(kPaintPollInterval.count()), static_cast<long long>(kTermGrace.count()));
+                static_cast<long long>(kPaintPollInterval.count()), audio, static_cast<long long>(kTermGrace.count()));
 
     std::vector<double> mapTimes;
     std::vector<double> paintTimes;
