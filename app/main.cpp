@@ -12,6 +12,7 @@
 #include "sound/MidiPort.h"
 
 #include <QApplication>
+#include <QIcon>
 
 using namespace cantorel;
 
@@ -29,6 +30,9 @@ int main(int argc, char* argv[])
     LinuxSystemServices system;
     QtDialogs dialogs;
     const InstallLayout layout = installLayoutOf(QCoreApplication::applicationDirPath());
+    // The desktop shows this icon for every window and matches them to the installed entry.
+    application.setWindowIcon(QIcon(layout.programFolder + QStringLiteral("/pictures/Cantorel.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cantorel"));
     AppContext context{state, midi, speaker, system, dialogs, layout.programFolder, layout.keyMapFolder};
     QtCursorSprites sprites(privateRuntimeFolder());
 
