@@ -1,13 +1,8 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "platform/RecordingMidiBackend.h"
-#include "platform/RecordingSpeaker.h"
 #include "screens/Ad.h"
 #include "screens/InfoScreens.h"
-#include "sound/MidiPort.h"
-#include "tests/support/FakeSystem.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestContext.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -29,18 +24,16 @@ inline void deleteClosedWindows()
 
 /// The information screens, and the exit screen made on request, with a fake system that
 /// records the end of the process instead of ending it.
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public ::testing::Test, protected TestContext<> {
 protected:
+    ScreensTest()
+        : TestContext(QStringLiteral(CANTOREL_DATA_DIR), StartState::ProcessStart)
+    {
+    }
+
     // The screens still open go with `screens`; those closed are deleted here.
     void TearDown() override { deleteClosedWindows(); }
 
-    PlayerState state;
-    RecordingMidiBackend backend;
-    MidiPort midi{state, backend};
-    RecordingSpeaker speaker;
-    FakeSystem system;
-    ScriptedDialogs dialogs;
-    AppContext context{state, midi, speaker, system, dialogs, QStringLiteral(CANTOREL_DATA_DIR)};
     InfoScreens screens;
 };
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "app/AppContext.h"
 #include "app/AppWindows.h"
 #include "app/Piano.h"
 #include "platform/QtCursorSprites.h"
-#include "platform/RecordingMidiBackend.h"
-#include "platform/RecordingSpeaker.h"
 #include "screens/Opening.h"
-#include "sound/MidiPort.h"
-#include "tests/support/FakeSystem.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestContext.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -23,11 +18,12 @@ namespace cantorel::test {
 
 /// The whole program as main builds it, with recording outputs, a fake system, scripted dialogs
 /// and a temporary folder for the cursor file; start() runs the start-up.
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test, protected TestContext<> {
 protected:
     explicit StartupTest(uint32_t family = 1)
-        : system(family)
+        : TestContext(QStringLiteral(CANTOREL_DATA_DIR), StartState::ProcessStart)
     {
+        system.setPlatformId(family);
     }
 
     ~StartupTest() override
@@ -53,13 +49,6 @@ protected:
 
     TempFolder runtime;
     QtCursorSprites sprites{QString::fromStdString(runtime.file("").string())};
-    PlayerState state;
-    RecordingMidiBackend backend;
-    MidiPort midi{state, backend};
-    RecordingSpeaker speaker;
-    FakeSystem system;
-    ScriptedDialogs dialogs;
-    AppContext context{state, midi, speaker, system, dialogs, QStringLiteral(CANTOREL_DATA_DIR)};
     AppWindows windows{context, sprites};
 };
 

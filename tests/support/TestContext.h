@@ -11,13 +11,19 @@
 
 namespace cantorel::test {
 
+/// Whether the context starts with the device open at velocity 120, as after the program's
+/// start-up, or with the state all zero, as at process start.
+enum class StartState { DeviceOpen, ProcessStart };
+
 /// What the windows share, with a recording speaker, a fake system and scripted dialogs, and a
-/// MIDI backend of the caller's choice, opened at velocity 120.
+/// MIDI backend of the caller's choice.
 template <typename Backend = RecordingMidiBackend>
 struct TestContext {
-    explicit TestContext(QString programFolder = {})
+    explicit TestContext(QString programFolder = {}, StartState start = StartState::DeviceOpen)
         : context{state, midi, speaker, system, dialogs, std::move(programFolder)}
     {
+        if (start == StartState::ProcessStart)
+            return;
         state.velocity = 120;
         midi.openDevice(kMidiMapper);
     }
