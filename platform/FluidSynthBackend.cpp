@@ -92,9 +92,10 @@ struct FluidSynthBackend::Engine {
     Engine& operator=(const Engine&) = delete;
 
     /// Hands call the synthesizer now, or once its SoundFont has loaded.
-    void deliver(std::function<void(fluid_synth_t*)> call)
+    template <typename Call>
+    void deliver(Call&& call)
     {
-        gate.run([this, call = std::move(call)] { call(synth); });
+        gate.run([this, call = std::forward<Call>(call)] { call(synth); });
     }
 
     ~Engine()

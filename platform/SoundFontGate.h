@@ -12,13 +12,15 @@ namespace cantorel {
 /// loading one. A call made while open() replays the held ones waits for them, so order holds.
 class SoundFontGate {
 public:
-    /// Makes call now when the gate is open, otherwise keeps it for open().
-    void run(std::function<void()> call)
+    /// Makes call now when the gate is open, otherwise keeps it for open(). Only a kept call is
+    /// stored, so calls through an open gate cost no allocation.
+    template <typename Call>
+    void run(Call&& call)
     {
         {
             std::lock_guard lock(mutex_);
             if (!open_) {
-                waiting_.push_back(std::move(call));
+                waiting_.emplace_back(std::forward<Call>(call));
                 return;
             }
         }
