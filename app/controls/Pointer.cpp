@@ -6,8 +6,7 @@ namespace cantorel {
 
 void togglePointer(QWidget& window)
 {
-    const bool busy = window.testAttribute(Qt::WA_SetCursor) && window.cursor().shape() == Qt::BusyCursor;
-    window.setCursor(busy ? Qt::WaitCursor : Qt::BusyCursor);
+    window.setCursor(window.cursor().shape() == Qt::BusyCursor ? Qt::WaitCursor : Qt::BusyCursor);
 }
 
 } // namespace cantorel
